@@ -1,0 +1,35 @@
+# The Kelvarn kernel loader. `make help` lists the goals and the settings.
+
+MAKEFLAGS += --no-builtin-rules --no-print-directory
+.DELETE_ON_ERROR:
+.DEFAULT_GOAL := image
+
+include mk/common.mk
+include mk/board.mk
+include mk/image.mk
+
+define HELP
+make [image]    build O/loader.elf and O/loader.bin around a kernel
+make run        build them, and boot loader.elf on the emulated board
+make bench      measure the loader's speed, size and stack there
+make test       run all tests
+make lint       check the sources with clang-format and clang-tidy
+make clean      remove what the build made
+
+KERNEL=file     a raw kernel image (default: the demo kernel; for bench, the toolchain's libc)
+RAM_MIB=n       the board's RAM, which must hold the loader and its workspace (default: 32)
+O=dir           the output folder (default: build)
+CROSS_COMPILE=  the prefix of the MIPS tools (default: $(DEBIAN_CROSS_COMPILE))
+V=1             show the commands
+endef
+
+.PHONY: help clean
+help:
+	@:$(info $(HELP))
+
+# By name and never by folder, because O may hold files that are not ours.
+clean:
+	$(Q)rm -f $(MADE)
+	$(Q)rmdir $(call reverse,$(sort $(OBJ)/ $(MADE_FOLDERS))) $(filter build,$(O)) 2>/dev/null || :
+
+-include $(filter %.d,$(MADE))
