@@ -7,6 +7,7 @@ MAKEFLAGS += --no-builtin-rules --no-print-directory
 include mk/common.mk
 include mk/board.mk
 include mk/image.mk
+include mk/emulator.mk
 
 define HELP
 make [image]    build O/loader.elf and O/loader.bin around a kernel
