@@ -8,6 +8,7 @@ include mk/common.mk
 include mk/board.mk
 include mk/image.mk
 include mk/emulator.mk
+include mk/test.mk
 
 define HELP
 make [image]    build O/loader.elf and O/loader.bin around a kernel
