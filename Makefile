@@ -9,6 +9,7 @@ include mk/board.mk
 include mk/image.mk
 include mk/emulator.mk
 include mk/test.mk
+include mk/lint.mk
 
 define HELP
 make [image]    build O/loader.elf and O/loader.bin around a kernel
