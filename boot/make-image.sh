@@ -19,6 +19,7 @@ readonly workspace_size=$((4 * (1846 + (768 << (lc + lp)))))
 
 kernel=$work/kernel
 stream=$work/kernel.lzma
+stream_sum=$work/kernel.sum
 linked=$work/linked.elf
 symbols=$work/symbols.txt
 raw=$work/loader_bin # its name is the stem of the image file's _binary_* symbols
@@ -75,27 +76,30 @@ check_kernel_size() {
 
 check_stream() {
     local size declared
-    size=$(size_of "$1")
+    size=$(size_of "$stream")
     ((size >= header_size)) || refuse "$KERNEL: lzma_alone wrote a stream of $size bytes," \
         "but its header alone takes $header_size."
-    declared=$(od --address-radix=n --endian=little -t u8 -j 5 -N 8 "$1" | tr -d ' ')
+    declared=$(od --address-radix=n --endian=little -t u8 -j 5 -N 8 "$stream" | tr -d ' ')
     [[ $declared == "$kernel_size" ]] || refuse "$KERNEL: lzma_alone wrote a stream that declares" \
         "$(grouped "$declared") bytes, but the kernel has $(grouped "$kernel_size")."
 }
 
-# The one slow step, so the stream is kept for as long as the kernel's bytes stay the same.
+# Of this script, the given kernel and the stream together.
+checksum() { cat "$0" - "$stream" <"$1" | sha256sum; }
+
+# The one slow step, so the stream is kept. It is judged by its bytes and the kernel's and not by
+# their age: another kernel may be older, and an interruption may have cut the stream.
 compress() {
-    if [[ $stream -nt $0 ]] && cmp --silent - "$kernel" <"$KERNEL"; then
+    if [[ -f $stream && -f $stream_sum && $(<"$stream_sum") == "$(checksum "$KERNEL")" ]]; then
         return
     fi
     step LZMA "$KERNEL"
-    rm -f "$stream"
     cat <"$KERNEL" >"$kernel"
     local log
-    log=$(run lzma_alone e "$kernel" "$stream.part" -lc$lc -lp$lp -pb$pb -d$dictionary_bits 2>&1) ||
+    log=$(run lzma_alone e "$kernel" "$stream" -lc$lc -lp$lp -pb$pb -d$dictionary_bits 2>&1) ||
         refuse "$KERNEL: lzma_alone failed:$(tr -s '\n ' ' ' <<<" $log")"
-    check_stream "$stream.part"
-    mv "$stream.part" "$stream"
+    check_stream
+    checksum "$kernel" >"$stream_sum"
 }
 
 link_loader() {

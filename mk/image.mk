@@ -27,7 +27,7 @@ LINK_MAPS := $(OBJ)/board/boot/loader.lds $(OBJ)/board/boot/wrapper.lds
 IMAGE_INPUTS := $(LINK_MAPS) $(call objects,board,boot/startup.S $(LOADER_SOURCES)) $(DECODER)
 
 # $(call image_files,OUT,WORK) is what make-image.sh can leave in its two folders.
-image_files = $1/loader.elf $1/loader.bin $(addprefix $2/,kernel kernel.lzma kernel.lzma.part \
+image_files = $1/loader.elf $1/loader.bin $(addprefix $2/,kernel kernel.lzma kernel.sum \
     payload.o linked.elf symbols.txt loader_bin wrapped.o image.part)
 MADE += $(LINK_MAPS) $(call image_files,$(O),$(OBJ)/image)
 

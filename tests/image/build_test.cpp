@@ -101,11 +101,17 @@ TEST(Build, AcceptsWhatJustFits) {
 TEST(Build, InterruptionOrBrokenToolchainLeavesNoImage) {
     for (const std::string signal : {"INT", "KILL"}) {
         SCOPED_TRACE(signal);
-        const words settings = with_compressor("echo half >\"$3\"; kill -" + signal + " 0");
-        expect_failure(settings);
-        EXPECT_EQ(make({settings.back()}).status, 0);  // the half-written stream is not reused
+        expect_failure(with_compressor("echo half >\"$3\"; kill -" + signal + " 0"));
     }
     expect_failure({"CROSS_COMPILE=absent-"});
+}
+
+TEST(Build, KeepsTheStreamOnlyWhileItIsWhole) {
+    const built_image first = build_image(noise(60));
+    EXPECT_EQ(make({kernel_setting(scratch("kernel"))}).out.find("LZMA"), std::string::npos);
+
+    fs::resize_file(output_folder() / "obj/image/kernel.lzma", 40);
+    EXPECT_EQ(build_image(first.kernel).raw, first.raw);
 }
 
 TEST(Build, NeverOverwritesAKernelThatLiesWhereItWrites) {
