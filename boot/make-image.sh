@@ -20,9 +20,11 @@ readonly workspace_size=$((4 * (1846 + (768 << (lc + lp)))))
 kernel=$work/kernel
 stream=$work/kernel.lzma
 stream_sum=$work/kernel.sum
+payload=$work/payload.o
 linked=$work/linked.elf
 symbols=$work/symbols.txt
-raw=$work/loader_bin # its name is the stem of the image file's _binary_* symbols
+raw=$work/raw.part
+wrapped=$work/wrapped.o
 image_file=$work/image.part
 
 refuse() {
@@ -42,14 +44,23 @@ size_of() { wc -c <"$1"; }
 
 grouped() { sed -E ':again; s/([0-9])([0-9]{3})(,|$)/\1,\2\3/; t again' <<<"$1"; }
 
-constant() { echo $(($("${CROSS_COMPILE}gcc" -E -P -imacros platform/memory_map.h - <<<"$1"))); }
+# Unquoted, as in make, so that the prefix may hold a wrapper such as ccache.
+# shellcheck disable=SC2086
+cross() { run $CROSS_COMPILE"$1" "${@:2}"; }
+
+constant() { echo $(($(cross gcc -E -P -imacros platform/memory_map.h - <<<"$1"))); }
 
 symbol() { echo $((16#$(awk -v name="$1" '$3 == name { print $1 }' "$symbols") & 0xffffffff)); }
 
-# Usage: wrap FILE OBJECT SECTION,FLAG...
+# Usage: wrap FILE OBJECT SECTION[,FLAG] STEM
+# The linker names its three symbols after the file's path; they become _binary_STEM_*.
 wrap() {
-    (cd "$work" && run "$ld" -r -b binary -o "${2##*/}" "${1##*/}")
-    run "${CROSS_COMPILE}objcopy" --rename-section ".data=$3,alloc,load,readonly,contents" "$2"
+    local suffix renames=()
+    for suffix in start end size; do
+        renames+=(--redefine-sym "_binary_${1//[^[:alnum:]]/_}_$suffix=_binary_$4_$suffix")
+    done
+    cross ld -r -b binary -o "$2" "$1"
+    cross objcopy --rename-section ".data=$3,alloc,load,readonly,contents" "${renames[@]}" "$2"
 }
 
 check_settings() {
@@ -60,7 +71,8 @@ check_settings() {
     [[ -e $KERNEL ]] || refuse "$KERNEL: no such file; KERNEL must name a raw kernel image."
     [[ -f $KERNEL && -r $KERNEL ]] || refuse "$KERNEL: not a readable file, as a kernel must be."
     local file
-    for file in "$out"/loader.{elf,bin} "$work"/*; do
+    for file in "$out"/loader.{elf,bin} "$kernel" "$stream" "$stream_sum" "$payload" "$linked" \
+        "$symbols" "$raw" "$wrapped" "$image_file"; do
         [[ ! $KERNEL -ef $file ]] ||
             refuse "$KERNEL: the build writes this file itself; move it, or name another O."
     done
@@ -104,11 +116,11 @@ compress() {
 
 link_loader() {
     step LD "$linked"
-    wrap "$stream" "$work/payload.o" .payload
-    run "$ld" -T "$loader_map" --orphan-handling=error --fatal-warnings \
-        -o "$linked" "${objects[@]}" "$work/payload.o"
-    run "${CROSS_COMPILE}nm" --numeric-sort "$linked" >"$symbols"
-    run "${CROSS_COMPILE}objcopy" -O binary "$linked" "$raw"
+    wrap "$stream" "$payload" .payload stream
+    cross ld -T "$loader_map" --orphan-handling=error --fatal-warnings \
+        -o "$linked" "${objects[@]}" "$payload"
+    cross nm --numeric-sort "$linked" >"$symbols"
+    cross objcopy -O binary "$linked" "$raw"
     chmod a-x "$raw"
 }
 
@@ -126,16 +138,12 @@ check_layout() {
 
 make_image_file() {
     step WRAP "$out/loader.elf"
-    wrap "$raw" "$work/wrapped.o" .text,code
-    run "$ld" -T "$wrapper_map" -z max-page-size=0x1000 --fatal-warnings \
-        -o "$image_file" "$work/wrapped.o"
+    wrap "$raw" "$wrapped" .text,code loader_bin
+    cross ld -T "$wrapper_map" -z max-page-size=0x1000 --fatal-warnings -o "$image_file" "$wrapped"
 }
 
-# The tools also run inside WORK, where a relative CROSS_COMPILE would not be found.
-ld=$(realpath --no-symlinks "$(command -v "${CROSS_COMPILE}ld")")
-
 check_settings
-trap 'rm -f "$out"/loader.{elf,bin} "$raw" "$work"/*.part' EXIT
+trap 'rm -f "$out"/loader.{elf,bin} "$raw" "$image_file"' EXIT
 kernel_size=$(size_of "$KERNEL")
 check_kernel_size
 mkdir -p "$work"

@@ -28,7 +28,7 @@ IMAGE_INPUTS := $(LINK_MAPS) $(call objects,board,boot/startup.S $(LOADER_SOURCE
 
 # $(call image_files,OUT,WORK) is what make-image.sh can leave in its two folders.
 image_files = $1/loader.elf $1/loader.bin $(addprefix $2/,kernel kernel.lzma kernel.sum \
-    payload.o linked.elf symbols.txt loader_bin wrapped.o image.part)
+    payload.o linked.elf symbols.txt raw.part wrapped.o image.part)
 MADE += $(LINK_MAPS) $(call image_files,$(O),$(OBJ)/image)
 
 # The old image goes first, so that no failure can leave it behind to be flashed as the new one.
