@@ -31,8 +31,13 @@ help:
 	@:$(info $(HELP))
 
 # By name and never by folder, because O may hold files that are not ours.
-clean:
+clean: remove-old-image
 	$(Q)rm -f $(MADE)
 	$(Q)rmdir $(call reverse,$(sort $(OBJ)/ $(MADE_FOLDERS))) $(filter build,$(O)) 2>/dev/null || :
 
+# Not for clean, which is the way out when one of these files is damaged.
+ifeq ($(filter clean,$(MAKECMDGOALS)),)
 -include $(filter %.d,$(MADE))
+else
+.NOTPARALLEL:
+endif

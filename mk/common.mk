@@ -9,23 +9,19 @@ export CROSS_COMPILE V
 
 # O becomes part of target names and commands, where make has no way to quote it.
 SPECIAL := " ' ` $$ \ ; & | < > ( ) { } [ ] * ? % : = \#
-ifneq ($(words $(value O))$(filter -%,$(value O))$(strip \
+ifneq ($(words $(value O))$(filter -% ~%,$(value O))$(strip \
         $(foreach character,$(SPECIAL),$(findstring $(character),$(value O)))),1)
-$(error O must name one folder, with no space, leading dash or any of $(SPECIAL))
+$(error O must name one folder, with no space, no - or ~ in front, and none of $(SPECIAL))
 endif
 
 OBJ := $(O)/obj
 
-# Every file that the build can make, and the folders between OBJ and them.
+# Every file that the build can make below OBJ, and the folders between OBJ and them.
 MADE := $(OBJ)/tools
 MADE_FOLDERS = $(call with_parents,$(sort $(dir $(MADE))))
 with_parents = $(foreach folder,$(filter $(OBJ)/%/,$1), \
     $(folder) $(call with_parents,$(dir $(folder:/=))))
 reverse = $(if $1,$(call reverse,$(wordlist 2,$(words $1),$1)) $(firstword $1))
-
-ifneq ($(filter clean,$(MAKECMDGOALS)),)
-.NOTPARALLEL:
-endif
 
 # $(call step,TAG) opens a recipe: it announces the target and makes its folder.
 ifeq ($(V),1)

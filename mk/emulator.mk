@@ -4,7 +4,7 @@ EMULATOR_OBJECTS := $(call objects,host,emulator/board.cpp emulator/files.cpp)
 EMULATOR_LIBS := -lunicorn
 BOARD_PROGRAM := $(OBJ)/host/kelvarn-board
 BENCH := $(OBJ)/bench
-MADE += $(BOARD_PROGRAM) $(call image_files,$(BENCH),$(BENCH))
+MADE += $(BOARD_PROGRAM) $(BENCH)/loader.elf $(BENCH)/loader.bin $(call work_files,$(BENCH))
 
 $(OBJ)/host/emulator/%.o: emulator/%.cpp $(BUILD_RULES)
 	$(call step,HOSTCXX)

@@ -26,16 +26,17 @@ export KERNEL RAM_MIB
 LINK_MAPS := $(OBJ)/board/boot/loader.lds $(OBJ)/board/boot/wrapper.lds
 IMAGE_INPUTS := $(LINK_MAPS) $(call objects,board,boot/startup.S $(LOADER_SOURCES)) $(DECODER)
 
-# $(call image_files,OUT,WORK) is what make-image.sh can leave in its two folders.
-image_files = $1/loader.elf $1/loader.bin $(addprefix $2/,kernel kernel.lzma kernel.sum \
-    payload.o linked.elf symbols.txt raw.part wrapped.o image.part)
-MADE += $(LINK_MAPS) $(call image_files,$(O),$(OBJ)/image)
+# $(call work_files,WORK) is what make-image.sh can leave in that folder.
+work_files = $(addprefix $1/,kernel kernel.lzma kernel.sum payload.o linked.elf symbols.txt \
+    raw.part wrapped.o image.part)
+MADE += $(LINK_MAPS) $(call work_files,$(OBJ)/image)
 
 # The old image goes first, so that no failure can leave it behind to be flashed as the new one.
-.PHONY: image remove-old-image
+.PHONY: image
 image: remove-old-image $(IMAGE_INPUTS) $(if $(USE_DEMO),$(DEMO).bin)
 	$(Q)boot/make-image.sh $(O) $(OBJ)/image $(IMAGE_INPUTS)
 
+.PHONY: remove-old-image
 remove-old-image:
 	$(Q)for file in $(O)/loader.elf $(O)/loader.bin; do \
 	    [ $$file -ef "$$KERNEL" ] || rm -f $$file; \

@@ -175,6 +175,7 @@ TEST(Build, CleanRemovesAllThatItMadeAndNothingElse) {
     write_text(folder / "notes", "mine");
     write_text(folder / "obj/board/mine.o", "mine");
     ASSERT_EQ(make({setting}).status, 0);
+    write_text(folder / "obj/board/loader/main.d", "cut off");
     ASSERT_EQ(make({setting, "clean"}).status, 0);
     EXPECT_THAT(everything_in(folder),
                 testing::UnorderedElementsAre("notes", "obj", "obj/board", "obj/board/mine.o"));
