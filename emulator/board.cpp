@@ -49,10 +49,18 @@ std::string exception_name(uint32_t number) {
         return "address error on a load or fetch";
     case 13:
         return "address error on a store";
+    case 17:
+        return "system call";
+    case 18:
+        return "breakpoint";
     case 19:
         return "coprocessor unusable";
     case 20:
         return "reserved instruction";
+    case 26:
+        return "load or fetch outside kseg0 and kseg1";
+    case 27:
+        return "store outside kseg0 and kseg1";
     default:
         return "processor exception (Unicorn's number " + std::to_string(number) + ")";
     }
@@ -118,9 +126,10 @@ board::board(uint32_t ram_mib, std::ostream& console)
     const uc_cb_hookcode_t block = [](uc_engine*, uint64_t address, uint32_t size, void* self) {
         board_of(self).on_block(static_cast<uint32_t>(address), size);
     };
-    const uc_cb_eventmem_t bad_access = [](uc_engine*, uc_mem_type, uint64_t address, int, int64_t,
-                                           void* self) {
-        board_of(self).fault("no memory at " + hex(address));
+    const uc_cb_eventmem_t bad_access = [](uc_engine*, uc_mem_type type, uint64_t address, int,
+                                           int64_t, void* self) {
+        const bool mapped = type == UC_MEM_WRITE_PROT || type == UC_MEM_FETCH_PROT;
+        board_of(self).fault((mapped ? "forbidden access to " : "no memory at ") + hex(address));
         return false;
     };
     const uc_cb_hookintr_t exception = [](uc_engine*, uint32_t number, void* self) {
