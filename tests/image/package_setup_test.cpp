@@ -48,4 +48,17 @@ TEST(PackageSetup, InstallsOnlyWhatIsMissingOrSaysWhyItCannot) {
     }
 }
 
+TEST(PackageSetup, EachGoalAsksForItsPackagesBeforeItCompiles) {
+    const std::pair<words, std::string> cases[] = {
+        {{"test"}, "lzma cross host test"},
+        {{"run"}, "lzma cross host"},
+        {{"image"}, "lzma cross"},
+    };
+    for (auto [arguments, groups] : cases) {
+        arguments.insert(arguments.end(), {"--dry-run", "CROSS_COMPILE=mips-linux-gnu-"});
+        const std::string plan = make(arguments).out;
+        EXPECT_LT(plan.find("install-packages.sh " + groups + "\n"), plan.find(" -c ")) << groups;
+    }
+}
+
 }  // namespace
