@@ -31,7 +31,8 @@ help:
 	@:$(info $(HELP))
 
 # By name and never by folder, because O may hold files that are not ours.
-clean: remove-old-image
+clean:
+	$(Q)$(REMOVE_IMAGE)
 	$(Q)rm -f $(MADE)
 	$(Q)rmdir $(call reverse,$(sort $(OBJ)/ $(MADE_FOLDERS))) $(filter build,$(O)) 2>/dev/null || :
 

@@ -31,13 +31,13 @@ work_files = $(addprefix $1/,kernel kernel.lzma kernel.sum payload.o linked.elf 
     raw.part wrapped.o image.part)
 MADE += $(LINK_MAPS) $(call work_files,$(OBJ)/image)
 
+REMOVE_IMAGE := for file in $(O)/loader.elf $(O)/loader.bin; do \
+    [ $$file -ef "$$KERNEL" ] || rm -f $$file; done
+
 # The old image goes first, so that no failure can leave it behind to be flashed as the new one.
-.PHONY: image
+.PHONY: image remove-old-image
 image: remove-old-image $(IMAGE_INPUTS) $(if $(USE_DEMO),$(DEMO).bin)
 	$(Q)boot/make-image.sh $(O) $(OBJ)/image $(IMAGE_INPUTS)
 
-.PHONY: remove-old-image
 remove-old-image:
-	$(Q)for file in $(O)/loader.elf $(O)/loader.bin; do \
-	    [ $$file -ef "$$KERNEL" ] || rm -f $$file; \
-	done
+	$(Q)$(REMOVE_IMAGE)
