@@ -1,4 +1,5 @@
-/* The loader at its link address. Preprocessed before use.
+/* The loader at its link address; the bytes up to bss_start are the raw image, loader_image.
+ * Preprocessed before use.
  *
  * What a change to the code can break is an ASSERT here. The limits that depend on the kernel are
  * in make-image.sh, because an ASSERT cannot print the figure. */
