@@ -6,7 +6,7 @@ BOARD_PROGRAM := $(OBJ)/host/kelvarn-board
 BENCH := $(OBJ)/bench
 MADE += $(BOARD_PROGRAM) $(BENCH)/loader.elf $(BENCH)/loader.bin $(call work_files,$(BENCH))
 
-$(OBJ)/host/emulator/%.o: emulator/%.cpp $(BUILD_RULES)
+$(OBJ)/host/%.o: %.cpp $(BUILD_RULES)
 	$(call step,HOSTCXX)
 	$(Q)$(CXX) $(COMMON_CPPFLAGS) $(COMMON_CXXFLAGS) -O2 $(DEPFLAGS) -c -o $@ $<
 

@@ -30,10 +30,6 @@ IMAGE_TESTS := $(OBJ)/host/image-tests
 IMAGE_TEST_SOURCES := $(wildcard tests/image/*.cpp tests/image/support/*.cpp)
 MADE += $(IMAGE_TESTS)
 
-$(OBJ)/host/tests/%.o: tests/%.cpp $(BUILD_RULES)
-	$(call step,HOSTCXX)
-	$(Q)$(CXX) $(COMMON_CPPFLAGS) $(COMMON_CXXFLAGS) -O1 $(DEPFLAGS) -c -o $@ $<
-
 $(IMAGE_TESTS): $(call objects,host,$(IMAGE_TEST_SOURCES)) $(EMULATOR_OBJECTS)
 	$(call step,HOSTLD)
 	$(Q)$(CXX) -o $@ $^ $(GTEST_LIBS) $(EMULATOR_LIBS)
