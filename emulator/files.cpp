@@ -47,6 +47,11 @@ bytes read_file(const std::string& path) {
     return content;
 }
 
+std::string read_text(const std::string& path) {
+    const bytes content = read_file(path);
+    return {content.begin(), content.end()};
+}
+
 bytes read_image_file(const std::string& path) {
     const bytes file = read_file(path);
     const auto require = [&](bool condition, const char* problem) {
@@ -80,8 +85,7 @@ bytes read_image_file(const std::string& path) {
 }
 
 symbol_table read_symbols(const std::string& path) {
-    const bytes listing = read_file(path);
-    std::istringstream lines(std::string(listing.begin(), listing.end()));
+    std::istringstream lines(read_text(path));
     symbol_table symbols;
     uint64_t address = 0;  // nm widens an address with its sign
     std::string kind;

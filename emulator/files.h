@@ -14,6 +14,7 @@ using bytes = std::vector<uint8_t>;
 using symbol_table = std::map<std::string, uint32_t>;
 
 [[nodiscard]] bytes read_file(const std::string& path);
+[[nodiscard]] std::string read_text(const std::string& path);
 
 // The raw image: the one segment of an image file, which is loaded and entered at LOAD_ADDRESS.
 [[nodiscard]] bytes read_image_file(const std::string& path);

@@ -7,10 +7,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::HasSubstr;
 
-std::string kernel_setting(const path& file) {
-    return "KERNEL=" + file.string();
-}
-
 // With a kernel of its own, so that no stream from another compressor is kept or reused.
 words with_compressor(const std::string& script) {
     const path folder = fake_command("lzma_alone", script);

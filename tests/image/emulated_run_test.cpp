@@ -38,7 +38,7 @@ TEST(EmulatedRun, DemoKernelRunsToItsEndAndAnyOtherIsStoppedAtItsEntry) {
     EXPECT_EQ(demo.err, entered + ", and ran to its end\n");
 
     const path undefined_instructions = write_file(scratch("not-code"), bytes(64, 0xff));
-    const command_result other = make({"run", "KERNEL=" + undefined_instructions.string()});
+    const command_result other = make({"run", kernel_setting(undefined_instructions)});
     EXPECT_EQ(other.status, 0);
     EXPECT_EQ(other.err, entered + "\n");
 }

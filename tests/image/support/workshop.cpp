@@ -25,11 +25,6 @@ struct temporary_folder {
     ~temporary_folder() { fs::remove_all(name); }
 };
 
-std::string read_text(const path& file) {
-    const bytes content = emulator::read_file(file);
-    return {content.begin(), content.end()};
-}
-
 [[noreturn]] void become(words command, const path& out, const path& err) {
     // What the make that started the tests passes down is not for the makes that the tests start.
     for (const char* name : {"MAKEFLAGS", "MFLAGS", "MAKELEVEL", "KERNEL", "RAM_MIB", "O", "V"}) {
@@ -62,8 +57,8 @@ command_result run(const words& command) {
     if (child < 0 || waitpid(child, &status, 0) != child) {
         throw std::runtime_error(command.front() + ": cannot be run");
     }
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), read_text(out),
-            read_text(err)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
+            emulator::read_text(out), emulator::read_text(err)};
 }
 
 path scratch(const std::string& name) {
@@ -79,6 +74,10 @@ command_result make(const words& arguments) {
     words command{"make", "-j4", "O=" + output_folder().string()};
     command.insert(command.end(), arguments.begin(), arguments.end());
     return run(command);
+}
+
+std::string kernel_setting(const path& file) {
+    return "KERNEL=" + file.string();
 }
 
 path write_file(const path& file, const bytes& content) {
@@ -106,8 +105,7 @@ bytes noise(size_t size) {
 }
 
 built_image build_image(const bytes& kernel) {
-    const command_result result =
-        make({"KERNEL=" + write_file(scratch("kernel"), kernel).string()});
+    const command_result result = make({kernel_setting(write_file(scratch("kernel"), kernel))});
     if (result.status != 0) {
         throw std::runtime_error("make image failed: " + result.err);
     }

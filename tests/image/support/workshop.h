@@ -30,6 +30,7 @@ path scratch(const std::string& name);
 // The output folder of make(). The tests share it, so that the loader is compiled only once.
 path output_folder();
 command_result make(const words& arguments);
+std::string kernel_setting(const path& file);
 
 path write_file(const path& file, const bytes& content);
 path write_text(const path& file, const std::string& text);
