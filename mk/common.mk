@@ -7,10 +7,11 @@ CROSS_COMPILE ?= $(DEBIAN_CROSS_COMPILE)
 V ?= 0
 export CROSS_COMPILE V
 
-# O becomes part of target names and commands, where make has no way to quote it.
+# O becomes part of target names and commands, where make has no way to quote it. White
+# space at either end of it shows only in the second count of words.
 SPECIAL := " ' ` $$ \ ; & | < > ( ) { } [ ] * ? % : = \#
-ifneq ($(words $(value O))$(filter -% ~%,$(value O))$(strip \
-        $(foreach character,$(SPECIAL),$(findstring $(character),$(value O)))),1)
+ifneq ($(words $(value O))$(words x$(value O)x)$(filter -% ~%,$(value O))$(strip \
+        $(foreach character,$(SPECIAL),$(findstring $(character),$(value O)))),11)
 $(error O must name one folder, with no space, no - or ~ in front, and none of $(SPECIAL))
 endif
 
@@ -58,7 +59,9 @@ packages:
 $(LZMA_SDK)/LzmaDec.c: | packages ;
 
 # Whatever is compiled waits for the packages, and is stale when a flag or a compiler is another.
+# So it is when O is spelled another way, because the dependency files know it by its old name only.
 BUILD_RULES := Makefile $(wildcard mk/*.mk) $(OBJ)/tools
+SETTINGS := $(CROSS_COMPILE) $(CXX) $(O)
 $(OBJ)/tools: packages
 	@mkdir -p $(@D)
-	@echo '$(CROSS_COMPILE) $(CXX)' | cmp -s - $@ || echo '$(CROSS_COMPILE) $(CXX)' >$@
+	@echo '$(SETTINGS)' | cmp -s - $@ || echo '$(SETTINGS)' >$@

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <csignal>
+
 #include "tests/image/support/workshop.h"
 
 namespace {
@@ -52,8 +54,8 @@ path copy_of_sources(const std::string& name) {
     return tree;
 }
 
-command_result make_in(const path& tree) {
-    return run({"make", "-j4", "-C", tree});
+command_result make_in(const path& tree, const std::string& argument = "image") {
+    return run({"make", "-j4", "-C", tree, argument});
 }
 
 TEST(Build, RefusesBadInputInOneSentenceAndLeavesNoImage) {
@@ -95,11 +97,14 @@ TEST(Build, AcceptsWhatJustFits) {
 }
 
 TEST(Build, InterruptionOrBrokenToolchainLeavesNoImage) {
-    for (const std::string signal : {"INT", "KILL"}) {
-        SCOPED_TRACE(signal);
-        expect_failure(with_compressor("echo half >\"$3\"; kill -" + signal + " 0"));
+    for (const int signal : {SIGINT, SIGKILL}) {
+        const std::string script = "echo half >\"$3\"; kill -" + std::to_string(signal) + " 0";
+        SCOPED_TRACE(script);
+        const command_result result = expect_failure(with_compressor(script));
+        EXPECT_EQ(result.status, 128 + signal) << result.err;
+        EXPECT_EQ(emulator::read_text(output_folder() / "obj/image/kernel.lzma"), "half\n");
     }
-    expect_failure({"CROSS_COMPILE=absent-"});
+    EXPECT_THAT(expect_failure({"CROSS_COMPILE=absent-"}).err, HasSubstr("absent-gcc: "));
 }
 
 TEST(Build, KeepsTheStreamOnlyWhileItIsWhole) {
@@ -149,6 +154,23 @@ TEST(Build, GivesTheSameBytesInAnotherFolderAndFollowsAChangedHeader) {
     EXPECT_NE(emulator::read_file(tree / "build/loader.elf"), first);
 }
 
+TEST(Build, FollowsAChangedHeaderHoweverTheFolderIsSpelled) {
+    const path tree = copy_of_sources("respelled");
+    const path image = tree / "build/loader.bin";
+    ASSERT_EQ(make_in(tree).status, 0);
+    for (const std::string& folder : words{"build/", tree / "build", "./build"}) {
+        SCOPED_TRACE(folder);
+        run({"sed", "-i", "s/UART_ADDRESS 0x[0-9a-f]*/& + 0x100/", tree / "platform/memory_map.h"});
+        const bytes stale = emulator::read_file(image);
+        ASSERT_EQ(make_in(tree, "O=" + folder).status, 0);
+        ASSERT_EQ(make_in(tree, "O=fresh").status, 0);
+        const bytes fresh = emulator::read_file(tree / "fresh/loader.bin");
+        EXPECT_NE(fresh, stale);
+        EXPECT_EQ(emulator::read_file(image), fresh);
+        fs::remove_all(tree / "fresh");
+    }
+}
+
 TEST(Build, LinkFailsWhenTheLoaderOutgrowsItsMap) {
     const path tree = copy_of_sources("outgrown");
     const std::pair<std::string, std::string> cases[] = {
@@ -176,9 +198,9 @@ TEST(Build, CleanRemovesAllThatItMadeAndNothingElse) {
     EXPECT_THAT(everything_in(folder),
                 testing::UnorderedElementsAre("notes", "obj", "obj/board", "obj/board/mine.o"));
 
-    for (const char* unusable : {"O=", "O=a b", "O=*", "O=a;b"}) {
-        EXPECT_THAT(make({unusable, "--dry-run", "clean"}).err,
-                    HasSubstr("O must name one folder"));
+    for (const char* unusable : {"O=", "O=a b", "O=out ", "O=out\t", "O=*", "O=a;b"}) {
+        EXPECT_THAT(make({unusable, "--dry-run", "clean"}).err, HasSubstr("O must name one folder"))
+            << unusable;
     }
 }
 
