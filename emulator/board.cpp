@@ -8,7 +8,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/memory_map.h"
+#include "emulator/data_sheet.h"
+#include "platform/memory_map.h"  // only for where the loader chooses to run
 
 namespace emulator {
 namespace {
@@ -25,10 +26,6 @@ constexpr unsigned a0 = 4;
 constexpr uint32_t mfc0_k0 = 0x40000000 | k0 << 16;
 constexpr uint32_t mtc0_k0 = 0x40800000 | k0 << 16;
 constexpr uint32_t branch_to_itself = 0x1000ffff;
-
-constexpr uint32_t physical(uint32_t address) {
-    return address & 0x1fffffff;
-}
 
 // No boot takes this long. A byte of the stream holds at most some 360 binary decisions of about 20
 // instructions each, and copying and flushing a byte of the kernel take fewer than 10.
@@ -83,9 +80,10 @@ board& board_of(void* user_data) {
 }
 
 template <typename Function>
-void add_hook(uc_engine* core, int type, Function* callback, board* owner) {
+void add_hook(uc_engine* core, int type, Function* callback, board* owner, uint64_t first = 0,
+              uint64_t last = UINT64_MAX) {
     uc_hook hook = 0;
-    check(uc_hook_add(core, &hook, type, reinterpret_cast<void*>(callback), owner, 0, UINT64_MAX));
+    check(uc_hook_add(core, &hook, type, reinterpret_cast<void*>(callback), owner, first, last));
 }
 
 }  // namespace
@@ -121,7 +119,13 @@ board::board(uint32_t ram_mib, std::ostream& console)
                                              uint64_t word, void* self) {
         board_of(self).on_uart_write(offset, size, static_cast<uint32_t>(word));
     };
-    check(uc_mmio_map(core, physical(UART_ADDRESS), page_size, uart_read, this, uart_write, this));
+    check(uc_mmio_map(core, uart_base, uart_size, uart_read, this, uart_write, this));
+
+    // Those two never learn the virtual address. This hook does, just before either is called.
+    const uc_cb_hookmem_t uncached = [](uc_engine*, uc_mem_type, uint64_t, int, int64_t,
+                                        void* self) { board_of(self).uart_through_kseg1_ = true; };
+    add_hook(core, UC_HOOK_MEM_READ | UC_HOOK_MEM_WRITE, uncached, this, kseg1 + uart_base,
+             kseg1 + uart_base + uart_size - 1);
 
     const uc_cb_hookcode_t block = [](uc_engine*, uint64_t address, uint32_t size, void* self) {
         board_of(self).on_block(static_cast<uint32_t>(address), size);
@@ -152,7 +156,7 @@ outcome board::boot(const bytes& image, uint32_t address, const arguments& value
 }
 
 outcome board::run_kernel() {
-    return run(KERNEL_ADDRESS);
+    return run(load_address);
 }
 
 void board::observe(std::function<void(uint32_t, uint32_t)> observer) {
@@ -237,7 +241,7 @@ void board::fault(std::string what) {
 void board::on_block(uint32_t address, uint32_t size) {
     const uint32_t previous = std::exchange(block_, address);
     // The image starts at the kernel's address too, but only the moved loader can hand over.
-    if (address == KERNEL_ADDRESS && physical(previous) >= physical(LINK_ADDRESS)) {
+    if (address == load_address && physical(previous) >= physical(LINK_ADDRESS)) {
         end_run(ending::kernel_entered, address);
     } else if (address == previous && instruction_at(address) == branch_to_itself) {
         end_run(ending::halted, address);
@@ -247,19 +251,27 @@ void board::on_block(uint32_t address, uint32_t size) {
     instructions_ += size / 4;
 }
 
+void board::check_uart_window() {
+    if (!std::exchange(uart_through_kseg1_, false)) {
+        fault("UART access that is not through kseg1");
+    }
+}
+
 uint32_t board::on_uart_read(uint64_t offset, unsigned size) {
-    if (offset != UART_LSR || size != 4) {
+    check_uart_window();
+    if (offset != uart_line_status || size != 4) {
         fault("UART read that is not of the whole line status register");
     }
     if (uart_busy_polls_ == 0) {
-        return UART_LSR_THRE;
+        return uart_holding_register_empty;
     }
     --uart_busy_polls_;
     return 0;
 }
 
 void board::on_uart_write(uint64_t offset, unsigned size, uint32_t word) {
-    if (offset != UART_THR || size != 4) {
+    check_uart_window();
+    if (offset != uart_transmit_holding || size != 4) {
         fault("UART write that is not of the whole transmit holding register");
     } else if (uart_busy_polls_ > 0) {
         fault("UART write while the transmitter is busy");

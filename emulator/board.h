@@ -73,6 +73,7 @@ private:
     void fault(std::string what);
 
     void on_block(uint32_t address, uint32_t size);
+    void check_uart_window();
     uint32_t on_uart_read(uint64_t offset, unsigned size);
     void on_uart_write(uint64_t offset, unsigned size, uint32_t word);
 
@@ -81,6 +82,7 @@ private:
     std::ostream& console_;
     std::function<void(uint32_t, uint32_t)> observer_;
     unsigned uart_busy_polls_;
+    bool uart_through_kseg1_ = false;  // of the access that is under way
 
     uint64_t instruction_limit_ = 0;
     uint64_t instructions_ = 0;

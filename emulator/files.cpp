@@ -9,7 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/memory_map.h"
+#include "emulator/data_sheet.h"
 
 namespace emulator {
 namespace {
@@ -77,8 +77,8 @@ bytes read_image_file(const std::string& path) {
     const uint32_t offset = segment[&Elf32_Phdr::p_offset];
     const uint32_t size = segment[&Elf32_Phdr::p_filesz];
     require(segment[&Elf32_Phdr::p_type] == PT_LOAD && size > 0, "it has nothing to load");
-    require(segment[&Elf32_Phdr::p_vaddr] == LOAD_ADDRESS &&
-                header[&Elf32_Ehdr::e_entry] == LOAD_ADDRESS,
+    require(segment[&Elf32_Phdr::p_vaddr] == load_address &&
+                header[&Elf32_Ehdr::e_entry] == load_address,
             "it is not loaded and entered at the board's load address");
     require_in_file(offset, size);
     return {file.begin() + offset, file.begin() + offset + size};

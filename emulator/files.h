@@ -16,7 +16,7 @@ using symbol_table = std::map<std::string, uint32_t>;
 [[nodiscard]] bytes read_file(const std::string& path);
 [[nodiscard]] std::string read_text(const std::string& path);
 
-// The raw image: the one segment of an image file, which is loaded and entered at LOAD_ADDRESS.
+// The raw image: the one segment of an image file, which is loaded and entered at load_address.
 [[nodiscard]] bytes read_image_file(const std::string& path);
 
 // The linked loader's symbols, from a listing by nm.

@@ -9,12 +9,14 @@
 #include <string_view>
 
 #include "emulator/board.h"
+#include "emulator/data_sheet.h"
 #include "emulator/files.h"
 #include "platform/memory_map.h"
 
 namespace {
 
 using emulator::ending;
+using emulator::load_address;
 
 constexpr char usage[] = R"(usage: kelvarn-board [OPTION]... loader.elf
 
@@ -74,7 +76,7 @@ exit_status report(const emulator::outcome& result, std::string_view sequel = ""
 
 exit_status run(const options& chosen, const emulator::bytes& image) {
     emulator::board board(chosen.ram_mib, std::cout);
-    const emulator::outcome loader = board.boot(image, LOAD_ADDRESS, firmware_arguments);
+    const emulator::outcome loader = board.boot(image, load_address, firmware_arguments);
     if (loader.how != ending::kernel_entered || !chosen.run_kernel) {
         return report(loader);
     }
@@ -97,7 +99,7 @@ exit_status bench(const options& chosen, const emulator::bytes& image) {
         }
     });
 
-    const emulator::outcome result = board.boot(image, LOAD_ADDRESS, firmware_arguments);
+    const emulator::outcome result = board.boot(image, load_address, firmware_arguments);
     if (result.how == ending::kernel_entered) {
         const uint32_t kernel_size = emulator::big_endian(board.ram(symbols.at("kernel_size"), 4));
         std::printf("instructions per kernel byte: %.2f (budget: at most 78; %s in all)\n",

@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "emulator/data_sheet.h"
 #include "emulator/files.h"
 
 using emulator::bytes;
+using emulator::load_address;
 using std::filesystem::path;
 using words = std::vector<std::string>;
 
-constexpr uint32_t load_address = 0x80060000;
 constexpr uint32_t link_address = 0x81800000;
 constexpr uint32_t room_below_loader = 24'772'608;
 
