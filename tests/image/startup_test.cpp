@@ -6,27 +6,45 @@ namespace {
 
 enum cp0 : unsigned { status = 12, cause = 13, config = 16, watch_lo = 18 };
 
+struct processor_state {
+    uint32_t watch_lo, cause, status, config;
+    uint32_t status_afterwards;
+};
+
 // As unhelpful as a firmware can be that still enters in kernel mode.
-void leave_processor_untidy(traced_board& board) {
-    board.write_cp0(watch_lo, 0x12345670);
-    board.write_cp0(cause, 0x00000300);
-    board.write_cp0(status, 0x0040ff1f);
-    board.write_cp0(config, 0x80008484);
+constexpr processor_state untidy{0x12345670, 0x00000300, 0x0040ff1f, 0x80008484, 0x1040ff00};
+
+// Nothing to change, and the bits of Status that start-up must keep are the other way round.
+constexpr processor_state tidy{0, 0, 0x10000000, 0x80008483, 0x10000000};
+
+void leave_processor(traced_board& board, const processor_state& state) {
+    board.write_cp0(watch_lo, state.watch_lo);
+    board.write_cp0(cause, state.cause);
+    board.write_cp0(status, state.status);
+    board.write_cp0(config, state.config);
 }
 
-const trace processor_set_up = {
-    "mtc0 18 00000000",
-    "mtc0 19 00000000",
-    "mtc0 13 00000000",
-    "mfc0 12",
-    "mtc0 12 1040ff00",
-    "ehb",
-    "mfc0 16",
-    "mtc0 16 80008483",
-    "mtc0 9 00000000",
-    "mtc0 11 00000000",
-    "ehb",
-};
+trace expected_startup(const built_image& image, uint32_t entry, const processor_state& state) {
+    trace events = {
+        "mtc0 18 00000000",
+        "mtc0 19 00000000",
+        "mtc0 13 00000000",
+        "mfc0 12",
+        (std::ostringstream() << "mtc0 12 " << std::hex << state.status_afterwards).str(),
+        "ehb",
+        "mfc0 16",
+        "mtc0 16 80008483",
+        "mtc0 9 00000000",
+        "mtc0 11 00000000",
+        "ehb",
+    };
+    if (entry != link_address) {
+        const uint32_t size = image.offset("bss_start");
+        events = events + word_copy(entry, link_address, size / 4) +
+                 cache_maintenance(link_address, size / 32) + trace{"sync"};
+    }
+    return events + word_stores(image.symbols.at("bss_start"), 8);
+}
 
 void expect_ready_for_main(traced_board& board, const built_image& image) {
     EXPECT_TRUE(same(board.copy_of_ram(link_address, image.raw.size()), image.raw));
@@ -40,27 +58,29 @@ void expect_ready_for_main(traced_board& board, const built_image& image) {
 
 TEST(Startup, ReachesTheMainSequenceInTheSameStateFromEveryEntry) {
     const built_image image = build_image(noise(1000));
-    const trace copy_flushed =
-        cache_maintenance(link_address, image.offset("bss_start") / 32) + trace{"sync"};
     const struct {
         const char* name;
         uint32_t address;
-        trace after_set_up;
+        processor_state state;
     } entries[] = {
-        {"load address", load_address, copy_flushed},
-        {"uncached alias", 0xa0060000, copy_flushed},
-        {"link address", link_address, {}},
+        {"load address", load_address, untidy},
+        {"load address, processor already set up", load_address, tidy},
+        {"uncached alias", 0xa0060000, untidy},
+        {"other memory below the link address", 0x80a01004, untidy},
+        {"other memory above it", 0x81c00000, untidy},
+        {"link address", link_address, untidy},
     };
-    for (const auto& [name, address, after_set_up] : entries) {
+    for (const auto& [name, address, state] : entries) {
         SCOPED_TRACE(name);
         traced_board board;
-        leave_processor_untidy(board);
+        leave_processor(board, state);
         board.at_main = [&] { expect_ready_for_main(board, image); };
 
-        ASSERT_EQ(board.boot(image, address).how, emulator::ending::kernel_entered);
-        EXPECT_TRUE(same(board.startup, processor_set_up + after_set_up));
+        const emulator::outcome result = board.boot(image, address);
+        EXPECT_TRUE(same(board.startup, expected_startup(image, address, state)));
+        ASSERT_EQ(result.how, emulator::ending::kernel_entered) << describe(result);
         EXPECT_TRUE(same(board.copy_of_ram(load_address, 1000), image.kernel));
-        EXPECT_EQ(board.read_cp0(status), 0x1040ff00);
+        EXPECT_EQ(board.read_cp0(status), state.status_afterwards);
         EXPECT_EQ(board.read_cp0(config), 0x80008483);
         EXPECT_EQ(board.read_cp0(cause), 0);
         EXPECT_EQ(board.read_cp0(watch_lo), 0);
@@ -94,14 +114,12 @@ TEST(Startup, BootsWithEveryZeroFillAndBothStackAlignments) {
         EXPECT_EQ(image.offset("stack_top"), filled + 32 + 8192);
 
         traced_board board;
-        leave_processor_untidy(board);
+        leave_processor(board, untidy);
         board.at_main = [&] { expect_ready_for_main(board, image); };
         const emulator::outcome result = board.boot(image);
         ASSERT_EQ(result.how, emulator::ending::kernel_entered);
         EXPECT_EQ(result.registers, firmware_arguments);
-        EXPECT_TRUE(
-            same(board.startup,
-                 processor_set_up + cache_maintenance(link_address, filled / 32) + trace{"sync"}));
+        EXPECT_TRUE(same(board.startup, expected_startup(image, load_address, untidy)));
         EXPECT_TRUE(same(board.copy_of_ram(load_address, image.kernel.size()), image.kernel));
 
         const auto stream_size =

@@ -1,5 +1,7 @@
 #include "tests/image/support/traced_board.h"
 
+#include <utility>
+
 namespace {
 
 std::string formatted(const char* format, uint32_t first, uint32_t second = 0) {
@@ -12,6 +14,10 @@ std::string cache_event(uint32_t operation, uint32_t address) {
     return formatted("cache %02x %08x", operation, address);
 }
 
+std::string access_event(bool store, uint32_t address) {
+    return formatted(store ? "store %08x" : "load %08x", address);
+}
+
 }  // namespace
 
 traced_board::traced_board(uint32_t ram_mib) : board(ram_mib, *this) {
@@ -22,6 +28,7 @@ traced_board::traced_board(uint32_t ram_mib) : board(ram_mib, *this) {
         }
         if (events_ == &main_sequence) {
             in_main();
+            check_window(address);
         }
         if (events_ != nullptr) {
             record(instruction);
@@ -56,6 +63,9 @@ void traced_board::record(uint32_t instruction) {
     const uint32_t rs = instruction >> 21 & 31;
     const uint32_t rt = instruction >> 16 & 31;
     const uint32_t rd = instruction >> 11 & 31;
+    const auto operand_address = [&] {
+        return general_register(rs) + static_cast<uint32_t>(static_cast<int16_t>(instruction));
+    };
 
     std::string what;
     if (instruction == 0x000000c0) {
@@ -65,8 +75,12 @@ void traced_board::record(uint32_t instruction) {
     } else if (opcode == 0x10) {
         what = formatted(rs == 0 ? "mfc0 %u" : "mtc0 %u %08x", rd, general_register(rt));
     } else if (opcode == 0x2f) {
-        const auto displacement = static_cast<uint32_t>(static_cast<int16_t>(instruction));
-        what = cache_event(rt, general_register(rs) + displacement);
+        what = cache_event(rt, operand_address());
+    } else if (opcode >= 0x20 && events_ == &startup) {  // all others from 0x20 up load or store
+        what = access_event((opcode & 8) != 0, operand_address());
+    } else if (opcode >= 0x20) {
+        check_window(operand_address());
+        return;
     } else {
         return;
     }
@@ -79,6 +93,31 @@ void traced_board::record_text() {
         events_->emplace_back(view().substr(text_recorded_));
         text_recorded_ = view().size();
     }
+}
+
+// The UART's window is the board's to check. Only the first stray access is reported.
+void traced_board::check_window(uint32_t address) {
+    const bool uart = emulator::physical(address) - emulator::uart_base < emulator::uart_size;
+    if (emulator::window(address) != emulator::kseg0 && !uart && !std::exchange(strayed_, true)) {
+        ADD_FAILURE() << "the main sequence left kseg0, for " << formatted("%08x", address);
+    }
+}
+
+trace word_copy(uint32_t from, uint32_t to, uint32_t count) {
+    trace events;
+    for (uint32_t offset = 0; offset < 4 * count; offset += 4) {
+        events.push_back(access_event(false, from + offset));
+        events.push_back(access_event(true, to + offset));
+    }
+    return events;
+}
+
+trace word_stores(uint32_t to, uint32_t count) {
+    trace events;
+    for (uint32_t offset = 0; offset < 4 * count; offset += 4) {
+        events.push_back(access_event(true, to + offset));
+    }
+    return events;
 }
 
 trace cache_maintenance(uint32_t first_line, uint32_t count) {

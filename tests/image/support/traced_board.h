@@ -1,4 +1,5 @@
-// The emulated board, with a record of all that a boot does besides computing.
+// The emulated board, with a record of all that a boot does besides computing. It fails
+// the test if the main sequence reaches RAM through any window but kseg0.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,7 +17,8 @@ constexpr emulator::arguments firmware_arguments{0x00000000, 0xffffffff, 0x80001
 //
 //     "mfc0 12"    "mtc0 12 10400000"    "ehb"    "sync"    "cache 15 81800000"
 //
-// or all the text that the UART sent between two of those.
+// or all the text that the UART sent between two of those. Start-up's trace also has each of its
+// accesses to memory: "load 80060000", "store 81800000".
 using trace = std::vector<std::string>;
 
 class traced_board : std::ostringstream, public emulator::board {
@@ -40,11 +42,17 @@ public:
 private:
     void record(uint32_t instruction);
     void record_text();
+    void check_window(uint32_t address);
 
     uint32_t main_address_ = 0;
     trace* events_ = nullptr;
     size_t text_recorded_ = 0;
+    bool strayed_ = false;
 };
+
+// The accesses that copy, or clear, `count` words upward.
+trace word_copy(uint32_t from, uint32_t to, uint32_t count);
+trace word_stores(uint32_t to, uint32_t count);
 
 // Both cache operations on each of `count` lines.
 trace cache_maintenance(uint32_t first_line, uint32_t count);
