@@ -30,7 +30,7 @@ trace expected_startup(const built_image& image, uint32_t entry, const processor
         "mtc0 19 00000000",
         "mtc0 13 00000000",
         "mfc0 12",
-        (std::ostringstream() << "mtc0 12 " << std::hex << state.status_afterwards).str(),
+        formatted("mtc0 12 %08x", state.status_afterwards),
         "ehb",
         "mfc0 16",
         "mtc0 16 80008483",

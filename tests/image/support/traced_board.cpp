@@ -4,12 +4,6 @@
 
 namespace {
 
-std::string formatted(const char* format, uint32_t first, uint32_t second = 0) {
-    char text[32];
-    std::snprintf(text, sizeof text, format, first, second);
-    return text;
-}
-
 std::string cache_event(uint32_t operation, uint32_t address) {
     return formatted("cache %02x %08x", operation, address);
 }
@@ -101,6 +95,12 @@ void traced_board::check_window(uint32_t address) {
     if (emulator::window(address) != emulator::kseg0 && !uart && !std::exchange(strayed_, true)) {
         ADD_FAILURE() << "the main sequence left kseg0, for " << formatted("%08x", address);
     }
+}
+
+std::string formatted(const char* format, uint32_t first, uint32_t second) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, first, second);
+    return text;
 }
 
 trace word_copy(uint32_t from, uint32_t to, uint32_t count) {

@@ -50,6 +50,9 @@ private:
     bool strayed_ = false;
 };
 
+// The text of an event, from a printf format with one or two words.
+std::string formatted(const char* format, uint32_t first, uint32_t second = 0);
+
 // The accesses that copy, or clear, `count` words upward.
 trace word_copy(uint32_t from, uint32_t to, uint32_t count);
 trace word_stores(uint32_t to, uint32_t count);
